@@ -210,6 +210,10 @@ void TOutSound::Destroy() {
     hSemOutBuffFull.reset();
     BufferRing.reset();
     buffindex = 0;
+    // A buffer handed over but never written (the thread ended first) will not play either:
+    // nothing is pending any more.
+    handedOver_.store(0, std::memory_order_relaxed);
+    completed_.store(0, std::memory_order_relaxed);
     stage_ = DeviceClosed;
     if (error != 0)
         throwDeviceError(error);

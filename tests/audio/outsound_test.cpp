@@ -277,6 +277,12 @@ TEST(OutSound, AllPlayedCountsHandedOverBuffersOnly) {
     EXPECT_FALSE(out.AllPlayed());
     EXPECT_EQ(o.device->CompleteAll(), 1);
     EXPECT_TRUE(out.AllPlayed());
+
+    // Whatever was handed over and not heard, nothing is pending after Destroy.
+    sendRamp(out, 10);
+    EXPECT_FALSE(out.AllPlayed());
+    out.Destroy();
+    EXPECT_TRUE(out.AllPlayed());
 }
 
 // A device that loses its server completes what it holds and reports the failure, which the
