@@ -143,8 +143,10 @@ QString SafeWriteTempName(const QString& path) {
 }
 
 void WriteFileSafely(const QString& path, QByteArrayView bytes) {
-    if (path.isEmpty() || path.endsWith(u'/'))
+    if (path.isEmpty())
         throwCreateError(path, errnoText(ENOENT));
+    if (path.endsWith(u'/'))
+        throwCreateError(path, errnoText(EISDIR));
     const QString target = followLinks(path);
     const QByteArray nativeTarget = QFile::encodeName(target);
     const QString temp = SafeWriteTempName(target);

@@ -50,7 +50,9 @@ QByteArray readFileBytes(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         throwFileError("Cannot open file", path, errnoText(ENOENT));
-    ReadFd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking only so that a named pipe without a writer cannot hang the window at open;
+    // anything but a regular file is refused below.
+    ReadFd fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         throwFileError("Cannot open file", path, errnoText(errno));
     struct stat st {};
@@ -59,14 +61,18 @@ QByteArray readFileBytes(const QString& path) {
     // Opening a folder succeeds on Linux; say what is wrong before reading fails obscurely.
     if (S_ISDIR(st.st_mode))
         throwFileError("Cannot open file", path, errnoText(EISDIR));
+    // Devices and pipes never end (/dev/zero) or wait for a writer; no text file is one.
+    if (!S_ISREG(st.st_mode))
+        throwFileError("Cannot open file", path, QStringLiteral("Not a regular file"));
     const QString tooLarge = QStringLiteral("The file is larger than %1 MB, too large for a text")
                                  .arg(kMaxTextFileBytes / (1024 * 1024));
     if (st.st_size > kMaxTextFileBytes)
         throwFileError("Cannot open file", path, tooLarge);
 
-    // The size is only a hint: pipes and special files report 0 and files may grow meanwhile.
+    // The size is only a hint: a file may grow while it is read, and some file systems
+    // (/proc) report 0 for files that hold text.
     QByteArray bytes;
-    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? qsizetype(st.st_size) + 1 : 65536);
+    bytes.resize(st.st_size > 0 ? qsizetype(st.st_size) + 1 : 65536);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size()) {

@@ -52,11 +52,12 @@ struct TextFileContent {
 
 /// Reads `path` as lines; each line longer than `maxLineLength` (when above 0) is cut to it.
 /// The text after the last line end counts as a line only when it is not empty.
-/// Throws EFileError when the file cannot be opened or read.
+/// Throws EFileError when the file cannot be opened or read, is a folder, a device or a pipe,
+/// or is larger than kMaxTextFileBytes.
 TextFileLines ReadTextLines(const QString& path, int maxLineLength = kMaxFileLineLength);
 
 /// Reads `path` as one text for a text box, every CR LF and lone CR turned into "\n".
-/// Throws EFileError when the file cannot be opened or read.
+/// Throws EFileError as ReadTextLines does.
 TextFileContent ReadTextWhole(const QString& path);
 
 /// The encoding in which a file read in `found` is written back: an encoding with a mark is

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -260,10 +261,15 @@ TEST_F(TextFileTest, ErrorsNameTheFileAndTheReason) {
     QDir(dir.path()).mkdir("folder");
     const QString folder = dir.filePath("folder");
     const QString missing = dir.filePath("P3");
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const std::vector<ErrorCase> cases = {
         {"missing", missing, "Cannot open file \"" + missing + "\". No such file or directory"},
         {"folder", folder, "Cannot open file \"" + folder + "\". Is a directory"},
         {"empty name", QString(), "Cannot open file \"\". No such file or directory"},
+        // Neither may hang the window: one never ends, the other waits for a writer.
+        {"device", "/dev/zero", "Cannot open file \"/dev/zero\". Not a regular file"},
+        {"pipe", fifo, "Cannot open file \"" + fifo + "\". Not a regular file"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
