@@ -1785,16 +1785,18 @@ MIX = [
 ]
 
 
-def kinds_for_file(rng, count):
+def kinds_for_file(rng, count, prose_first):
     kinds = []
     for name, per100 in MIX:
         kinds += [name] * (per100 * count // 100)
     while len(kinds) < count:
         kinds.append("prose")
-    # Shuffle, then break up runs so that no kind appears three times in a row.
-    for _ in range(200):
+    # Shuffle until no kind appears three times in a row; the very first text
+    # of all is a plain-language passage, the gentlest start for a learner.
+    for _ in range(1000):
         rng.shuffle(kinds)
-        if all(not (kinds[i] == kinds[i + 1] == kinds[i + 2]) for i in range(len(kinds) - 2)):
+        if (all(not (kinds[i] == kinds[i + 1] == kinds[i + 2]) for i in range(len(kinds) - 2))
+                and (not prose_first or kinds[0] == "prose")):
             break
     return kinds
 
@@ -1821,7 +1823,7 @@ def generate():
         count = min(TEXTS_PER_FILE, TOTAL - f * TEXTS_PER_FILE)
         lo, hi = length_range(f)
         lines = []
-        for kind in kinds_for_file(rng, count):
+        for kind in kinds_for_file(rng, count, f == 0):
             for attempt in range(300):
                 target = rng.between(lo, hi)
                 text, keys = BUILDERS[kind](rng, usage, target)
