@@ -1,11 +1,3 @@
-#include "app/mainwindow.h"
+#include "app/program.h"
 
-#include <QApplication>
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("TOVIK Morse Teacher"));
-    morse::TForm1 window;
-    window.show();
-    return QApplication::exec();
-}
+int main(int argc, char* argv[]) { return morse::RunProgram(argc, argv); }

@@ -7,6 +7,7 @@ function(morse_add_tests)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
       MORSE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       MORSE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
