@@ -271,6 +271,8 @@ public:
     void SetPanel2Shown(bool shown);
     /// Runs a handler the way the event loop would: an error is shown in a message box.
     void Guard(const std::function<void()>& handler);
+    /// Gives a text box (Memo1 or edit2) a font and a colour (invalid: the default colour).
+    void setTextFont(QPlainTextEdit* box, const QFont& font, const QColor& color);
 
     TForm2* Form2 = nullptr;
     TAboutBox* AboutBox = nullptr;
@@ -288,7 +290,6 @@ private:
     void buildHistogram();      // mainwindow_teach.cpp
     void connectTeachHandlers(); // mainwindow_teach.cpp
     void applyClientHeight(int centralHeight);
-    void setTextFont(QPlainTextEdit* box, const QFont& font, const QColor& color);
     void changeTextFontSize(int delta);
     void changeClockFontSize(int delta);
     void fitClock();
