@@ -47,6 +47,14 @@ struct OperationDeleter {
 };
 using OperationPtr = std::unique_ptr<pa_operation, OperationDeleter>;
 
+/// A time event of a main loop; freed through the loop's API, with the loop's lock held or
+/// the loop stopped.
+struct TimeEventDeleter {
+    pa_mainloop_api* api = nullptr;
+    void operator()(pa_time_event* e) const { api->time_free(e); }
+};
+using TimeEventPtr = std::unique_ptr<pa_time_event, TimeEventDeleter>;
+
 /// Holds a threaded main loop's lock for one scope. Never use it on the loop's own thread,
 /// where callbacks already hold the lock.
 class MainloopLock {

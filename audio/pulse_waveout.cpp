@@ -55,14 +55,14 @@ int connectServer(const std::string& server, pulse::MainloopPtr& loop, pulse::Co
 
     pulse::MainloopLock lock(loop.get());
     ConnectWait wait{loop.get()};
-    pa_time_event* timeout =
-        pa_context_rttime_new(context.get(), pa_rtclock_now() + ConnectTimeoutUsec, connectTimedOut, &wait);
+    pulse::TimeEventPtr timeout(
+        pa_context_rttime_new(context.get(), pa_rtclock_now() + ConnectTimeoutUsec, connectTimedOut, &wait),
+        pulse::TimeEventDeleter{api});
     pa_context_state_t state;
     while ((state = pa_context_get_state(context.get())) != PA_CONTEXT_READY &&
            PA_CONTEXT_IS_GOOD(state) && !wait.timedOut)
         pa_threaded_mainloop_wait(loop.get());
-    if (timeout)
-        api->time_free(timeout);
+    timeout.reset();
     if (state == PA_CONTEXT_READY)
         return 0;
     if (wait.timedOut)
@@ -121,7 +121,9 @@ int PulseWaveOut::Open(const WaveFormat& format, int maxQueued, WaveOutClient& c
         pulse::MainloopLock lock(mainloop_.get());
         code = openStream();
         if (code == 0) {
-            timer_ = pa_context_rttime_new(context_.get(), PA_USEC_INVALID, timerFired, this);
+            timer_ = pulse::TimeEventPtr(
+                pa_context_rttime_new(context_.get(), PA_USEC_INVALID, timerFired, this),
+                pulse::TimeEventDeleter{pa_threaded_mainloop_get_api(mainloop_.get())});
             pendingEnds_.assign(static_cast<std::size_t>(maxQueued), 0);
             pendingHead_ = pendingCount_ = 0;
             written_ = 0;
@@ -243,10 +245,7 @@ void PulseWaveOut::closeLocked() {
         completeOldest();
     pendingCount_ = 0;
     client_ = nullptr;
-    if (timer_) {
-        pa_threaded_mainloop_get_api(mainloop_.get())->time_free(timer_);
-        timer_ = nullptr;
-    }
+    timer_.reset();
 }
 
 int PulseWaveOut::Close() {
@@ -303,7 +302,7 @@ void PulseWaveOut::completeOldest() {
 
 void PulseWaveOut::armTimer(pa_usec_t at) {
     if (timer_)
-        pa_context_rttime_restart(context_.get(), timer_, at);
+        pa_context_rttime_restart(context_.get(), timer_.get(), at);
 }
 
 pa_usec_t PulseWaveOut::heardAt(std::int64_t end) const {
@@ -337,7 +336,7 @@ void PulseWaveOut::evaluate() {
     }
     // Not read yet: ask again about when it would be heard if playback runs on undisturbed.
     needReport_ = true;
-    pa_usec_t wait = MaxPollUsec;
+    pa_usec_t wait = 10 * PA_USEC_PER_MSEC; // no report yet: ask soon
     if (haveReport_) {
         const pa_usec_t ahead = pa_bytes_to_usec(static_cast<std::uint64_t>(end - reportRead_), &spec_) +
                                 reportSinkUsec_;

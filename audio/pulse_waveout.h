@@ -63,7 +63,7 @@ private:
     pulse::MainloopPtr mainloop_;
     pulse::ContextPtr context_;
     pulse::StreamPtr stream_;
-    pa_time_event* timer_ = nullptr; // freed through the loop's API in Close
+    pulse::TimeEventPtr timer_; // freed in Close, before the loop stops
 
     WaveOutClient* client_ = nullptr;
     pa_sample_spec spec_{};
