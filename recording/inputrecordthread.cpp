@@ -10,7 +10,13 @@
 namespace morse {
 
 TInputRecordThread::TInputRecordThread(CaptureDeviceFactory factory, QObject* parent)
-    : QObject(parent), factory_(std::move(factory)) {}
+    : QObject(parent), factory_(std::move(factory)) {
+    // Connected here, on the user-interface thread, so the capture thread only emits: the
+    // delivery carries no data across, and deliverFinished joins the thread before it reads
+    // anything the capture thread wrote.
+    connect(this, &TInputRecordThread::bodyEnded, this, &TInputRecordThread::deliverFinished,
+            Qt::QueuedConnection);
+}
 
 TInputRecordThread::~TInputRecordThread() {
     Terminate();
@@ -63,7 +69,7 @@ void TInputRecordThread::body() {
     FData.SetPosition(0);
     // Last act of the capture thread: the notification is queued to this object, which
     // lives on the user-interface thread; if the object is destroyed first, Qt drops it.
-    QMetaObject::invokeMethod(this, [this] { deliverFinished(); }, Qt::QueuedConnection);
+    emit bodyEnded(QPrivateSignal());
 }
 
 void TInputRecordThread::captureInto(CaptureDevice& device) {

@@ -74,6 +74,8 @@ signals:
     /// Delivered on the user-interface thread after the capture thread's body has ended,
     /// whether on request or by a failure, and before the object is freed.
     void finished(morse::TInputRecordThread* sender);
+    /// Internal: emitted by the capture thread as its last act.
+    void bodyEnded(QPrivateSignal);
 
 private:
     void body();
