@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/resources.h"
 #include "app/teachingrun.h"
 #include "app/updownbuttons.h"
 #include "audio/outsound.h"
@@ -28,6 +29,7 @@ namespace morse {
 
 TForm1::TForm1(AppServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
+    InitResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morse Teaching Program:  Vendrok(SK)/Quillat - Version 8.00"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));

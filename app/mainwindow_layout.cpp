@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 namespace morse {
@@ -56,7 +57,8 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption,
     auto* c = new QCheckBox(caption, parent);
     c->setToolTip(hint);
     c->setChecked(checked);
-    return place(c, name, x, y, w, h);
+    // This style's check mark takes more room than the layout allowed for: never cut a caption.
+    return place(c, name, x, y, std::max(w, c->sizeHint().width()), h);
 }
 
 QLineEdit* edit(QWidget* parent, const char* name, const QString& text, const QString& hint,
@@ -211,6 +213,12 @@ void TForm1::buildControls() {
                    "Label5", 447, 200, 94, 26);
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label5->setWordWrap(true);
+    {
+        // Two lines, centred where the layout centres them, however wide the face substituted.
+        const int needed = Label5->fontMetrics().horizontalAdvance(QStringLiteral("Farnsworth Spacing")) + 6;
+        if (needed > Label5->width())
+            Label5->setGeometry(447 + 47 - needed / 2, 200, needed, 26);
+    }
     Label6 = label(client, "Label6", QStringLiteral("500"), 419, 219);
     Label7 = label(client, "Label7", QStringLiteral("1000"), 555, 218);
     Freqscrollbar = scrollBar(client, "Freqscrollbar", 500, 1000, 500,

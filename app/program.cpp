@@ -5,6 +5,7 @@
 #include "app/helpviewer.h"
 #include "app/mainwindow.h"
 #include "app/notepad.h"
+#include "app/resources.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,10 +14,10 @@ namespace morse {
 
 Program::Program(AppServices services) {
     Form1 = std::make_unique<TForm1>(services);
-    Form2 = std::make_unique<TForm2>();
+    Form2 = std::make_unique<TForm2>(services.dialogs);
     AboutBox = std::make_unique<TAboutBox>();
     fmMain = std::make_unique<TfmMain>();
-    FormHelp = std::make_unique<TFormHelp>();
+    FormHelp = std::make_unique<TFormHelp>(Form1->StartDir);
     Form1->SetSideWindows(Form2.get(), AboutBox.get(), fmMain.get(), FormHelp.get());
 }
 
@@ -53,6 +54,8 @@ int RunProgram(int argc, char* argv[]) {
     TovikApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tovik-morse"));
     QApplication::setApplicationDisplayName(QStringLiteral("TOVIK Morse Teacher"));
+    InitResources();
+    InstallFontSubstitutes();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tovik-morse.png")));
 
     Program program(AppServices::Platform());

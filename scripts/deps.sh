@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libpulse-dev pulseaudio pulseaudio-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 sox desktop-file-utils fonts-dejavu-core
+  python3 sox desktop-file-utils fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
