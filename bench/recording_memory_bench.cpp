@@ -25,7 +25,9 @@ long StatusKb(const std::string& field) {
 }
 
 /// Starts the peak (VmHWM) afresh at the current resident size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void TenMinuteRecording(benchmark::State& state) {
     static int argc = 1;

@@ -51,7 +51,9 @@ MemoryStream& TInputRecordThread::Data() {
     return FData;
 }
 
-QString TInputRecordThread::ErrorText() const { return started_ && !thread_.joinable() ? errorText_ : QString(); }
+QString TInputRecordThread::ErrorText() const {
+    return started_ && !thread_.joinable() ? errorText_ : QString();
+}
 
 void TInputRecordThread::body() {
     try {
@@ -81,7 +83,8 @@ void TInputRecordThread::captureInto(CaptureDevice& device) {
     // the buffer duration is; at least 1 ms so a tiny buffer cannot make the loop spin.
     const std::int64_t bufferHns =
         std::int64_t{device.BufferFrames()} * 10'000'000 / format.nSamplesPerSec;
-    const auto computed = std::chrono::milliseconds(std::max<std::int64_t>(bufferHns / 10'000 / 2, 1));
+    const auto computed =
+        std::chrono::milliseconds(std::max<std::int64_t>(bufferHns / 10'000 / 2, 1));
     const std::chrono::milliseconds poll = pollOverride_.value_or(computed);
     pollInterval_ = poll;
 

@@ -34,8 +34,10 @@ constexpr const char* DefaultSink = "@DEFAULT_SINK@";
 
 SinkVolume defaultSink(const PulseConnection& c, const PulseConnection::Lock& held) {
     SinkVolume v;
-    c.Complete(held, OperationPtr(pa_context_get_sink_info_by_name(c.context(), DefaultSink, readSink, &v)),
-               "Cannot read the master volume");
+    c.Complete(
+        held,
+        OperationPtr(pa_context_get_sink_info_by_name(c.context(), DefaultSink, readSink, &v)),
+        "Cannot read the master volume");
     if (!v.found)
         throw EMasterVolume("There is no default output device");
     return v;
@@ -70,7 +72,8 @@ double PulseMasterVolume::Volume() {
 }
 
 void PulseMasterVolume::SetVolume(double scalar) {
-    const auto target = static_cast<pa_volume_t>(std::lround(std::clamp(scalar, 0.0, 1.0) * PA_VOLUME_NORM));
+    const auto target =
+        static_cast<pa_volume_t>(std::lround(std::clamp(scalar, 0.0, 1.0) * PA_VOLUME_NORM));
     PulseConnection& c = *connection_;
     PulseConnection::Lock held(c);
     try {
@@ -84,8 +87,8 @@ void PulseMasterVolume::SetVolume(double scalar) {
             // a balance the user set elsewhere survives.
             for (unsigned ch = 0; ch < v.channels; ++ch) {
                 const double scaled = static_cast<double>(v.values[ch]) * target / average;
-                v.values[ch] = static_cast<pa_volume_t>(
-                    std::min<double>(std::lround(scaled), PA_VOLUME_MAX));
+                v.values[ch] =
+                    static_cast<pa_volume_t>(std::min<double>(std::lround(scaled), PA_VOLUME_MAX));
             }
         }
         c.Complete(held,
@@ -162,7 +165,9 @@ void MemoryMasterVolume::SetVolume(double scalar) {
     store(std::clamp(scalar, 0.0, 1.0));
 }
 
-void MemoryMasterVolume::ChangeElsewhere(double scalar) { store(scalar); }
+void MemoryMasterVolume::ChangeElsewhere(double scalar) {
+    store(scalar);
+}
 
 void MemoryMasterVolume::Subscribe(ChangeHandler onChange) {
     std::lock_guard<std::mutex> lock(mutex_);

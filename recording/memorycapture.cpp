@@ -7,7 +7,9 @@ namespace morse {
 MemoryCapture::MemoryCapture(Script script, std::shared_ptr<Trace> trace)
     : script_(std::move(script)), trace_(trace ? std::move(trace) : std::make_shared<Trace>()) {}
 
-MemoryCapture::~MemoryCapture() { trace_->destroyed = true; }
+MemoryCapture::~MemoryCapture() {
+    trace_->destroyed = true;
+}
 
 CaptureDeviceFactory MemoryCapture::Factory(Script script, std::shared_ptr<Trace> trace) {
     return [script = std::move(script), trace = std::move(trace)] {
@@ -22,9 +24,13 @@ void MemoryCapture::Open(bool loopback) {
     trace_->opened = true;
 }
 
-void MemoryCapture::Start() { trace_->started = true; }
+void MemoryCapture::Start() {
+    trace_->started = true;
+}
 
-void MemoryCapture::Stop() { trace_->stopped = true; }
+void MemoryCapture::Stop() {
+    trace_->stopped = true;
+}
 
 std::uint32_t MemoryCapture::NextPacketSize() {
     const bool pollFull = script_.packetsPerPoll != 0 && givenThisPoll_ >= script_.packetsPerPoll;

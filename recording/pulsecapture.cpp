@@ -90,8 +90,7 @@ void PulseCapture::Open(bool loopback) {
                    OperationPtr(loopback ? pa_context_get_sink_info_by_name(
                                                c.context(), q.defaultName.c_str(), sinkInfo, &q)
                                          : pa_context_get_source_info_by_name(
-                                               c.context(), q.defaultName.c_str(), sourceInfo,
-                                               &q)),
+                                               c.context(), q.defaultName.c_str(), sourceInfo, &q)),
                    "Cannot read the default device");
         if (!q.found)
             throw ECapture("The default device \"" + q.defaultName + "\" has gone");
@@ -134,16 +133,21 @@ void PulseCapture::cork(bool paused, const char* what) {
     PulseConnection& c = *connection_;
     PulseConnection::Lock held(c);
     try {
-        c.Complete(held, OperationPtr(pa_stream_cork(stream_.get(), paused ? 1 : 0, nullptr, nullptr)),
+        c.Complete(held,
+                   OperationPtr(pa_stream_cork(stream_.get(), paused ? 1 : 0, nullptr, nullptr)),
                    what);
     } catch (const EPulse& e) {
         throw ECapture(e.what());
     }
 }
 
-void PulseCapture::Start() { cork(false, "Cannot start recording"); }
+void PulseCapture::Start() {
+    cork(false, "Cannot start recording");
+}
 
-void PulseCapture::Stop() { cork(true, "Cannot stop recording"); }
+void PulseCapture::Stop() {
+    cork(true, "Cannot stop recording");
+}
 
 std::uint32_t PulseCapture::NextPacketSize() {
     const std::uint32_t frameBytes = format_.nBlockAlign;

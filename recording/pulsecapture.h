@@ -5,6 +5,8 @@
 #include "recording/capturedevice.h"
 #include "recording/pulseconnection.h"
 
+#include <pulse/stream.h>
+
 #include <memory>
 
 namespace morse {

@@ -41,8 +41,7 @@ PulseConnection::PulseConnection(const char* clientName, std::chrono::millisecon
         running_ = true;
         Lock held(*this);
         const bool ready = WaitUntil(
-            held,
-            [this] { return pa_context_get_state(context_.get()) == PA_CONTEXT_READY; },
+            held, [this] { return pa_context_get_state(context_.get()) == PA_CONTEXT_READY; },
             timeout);
         if (!ready) {
             const bool failed = !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_.get()));
@@ -55,7 +54,9 @@ PulseConnection::PulseConnection(const char* clientName, std::chrono::millisecon
     }
 }
 
-PulseConnection::~PulseConnection() { shutdown(); }
+PulseConnection::~PulseConnection() {
+    shutdown();
+}
 
 void PulseConnection::StopLoop() {
     if (running_) {

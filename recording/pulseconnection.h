@@ -6,7 +6,6 @@
 
 #include <pulse/context.h>
 #include <pulse/operation.h>
-#include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
 #include <chrono>
@@ -37,9 +36,9 @@ struct OperationDeleter {
 
 using OperationPtr = std::unique_ptr<pa_operation, pulse_detail::OperationDeleter>;
 
-/// A connected context on its own libpulse thread; disconnects and stops the thread when
-/// destroyed. Not copyable. Every member except loop() and context() is called with the
-/// main loop unlocked, from any one thread that is not the libpulse thread.
+/// A connected context on its own libpulse thread; stops the thread and disconnects when
+/// destroyed. It is used from one thread at a time, never from the libpulse thread itself;
+/// the members that take a Lock are called with that lock held, the others without it.
 class PulseConnection {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout{3000};
@@ -58,7 +57,9 @@ public:
     /// Holds the main loop's lock for a scope; libpulse objects are touched only under it.
     class Lock {
     public:
-        explicit Lock(const PulseConnection& c) : loop_(c.loop()) { pa_threaded_mainloop_lock(loop_); }
+        explicit Lock(const PulseConnection& c) : loop_(c.loop()) {
+            pa_threaded_mainloop_lock(loop_);
+        }
         ~Lock() { pa_threaded_mainloop_unlock(loop_); }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;

@@ -1,10 +1,11 @@
 // Recording what the sound server plays: PulseCapture under the capture thread, on the
 // server that the test run provides (a null sink whose monitor we record).
+#include "pulse_support.h"
 #include "recording/inputrecordthread.h"
 #include "recording/mastervolume.h"
 #include "recording/pulsecapture.h"
-#include "pulse_support.h"
 #include "recording_support.h"
+#include "tests/audio/pulse_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -108,12 +109,14 @@ TEST_F(CapturePulse, TwoRecordingsAtOnceUseTwoConnections) {
     auto b = LoopbackRecording(endingB);
     a->Start();
     b->Start();
-    ASSERT_TRUE(PumpUntil([&] { return (a->Capturing() && b->Capturing()) || !a->Running() || !b->Running(); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return (a->Capturing() && b->Capturing()) || !a->Running() || !b->Running(); }));
     ASSERT_TRUE(a->Capturing() && b->Capturing());
 
     // Each recording is a record stream of its own, from a client of its own.
     QSet<QString> clients;
-    for (const QString& line : Pactl({"list", "short", "source-outputs"}).split('\n', Qt::SkipEmptyParts))
+    for (const QString& line :
+         Pactl({"list", "short", "source-outputs"}).split('\n', Qt::SkipEmptyParts))
         clients.insert(line.split('\t').value(2));
     EXPECT_GE(clients.size(), 2);
 
@@ -154,7 +157,8 @@ namespace {
 /// Points libpulse at another server for one scope.
 class ServerOverride {
 public:
-    explicit ServerOverride(const QByteArray& server) : saved_(qgetenv("PULSE_SERVER")), had_(qEnvironmentVariableIsSet("PULSE_SERVER")) {
+    explicit ServerOverride(const QByteArray& server)
+        : saved_(qgetenv("PULSE_SERVER")), had_(qEnvironmentVariableIsSet("PULSE_SERVER")) {
         qputenv("PULSE_SERVER", server);
     }
     ~ServerOverride() {
@@ -204,4 +208,36 @@ TEST(CapturePulseFailure, SilentServerIsNotReachable) {
         EXPECT_FALSE(morse::SoundServerReachable(300ms));
     }
     close(fd);
+}
+
+// The server going away mid-recording is a failed fetch: the recording ends by itself, and
+// the image it leaves declares exactly the data recorded until then.
+TEST(CapturePulseFailure, ServerLostMidRecordingLeavesAValidImage) {
+    morse::testing::PrivateServer server;
+    ServerOverride ours(QByteArray::fromStdString(server.Address()));
+    ASSERT_TRUE(server.WaitUntil([] { return morse::SoundServerReachable(); }, 10s))
+        << server.Log();
+
+    TInputRecordThread recording;
+    recording.FLoopback = true;
+    recording.FreeOnTerminate = false;
+    recording.SetPollInterval(10ms);
+    Ending ending;
+    Observe(recording, ending);
+    recording.Start();
+    ASSERT_TRUE(PumpUntil([&] { return recording.Capturing() || !recording.Running(); }));
+    ASSERT_TRUE(recording.Capturing()) << recording.ErrorText().toStdString();
+    // An idle sink hands its monitor data only now and then; a sound makes it flow, and a
+    // few polls later it has been taken.
+    Player player(44100);
+    player.Tone(0.2, kToneHz, kAmplitude);
+    player.PlayAndDrain();
+    PumpUntil([] { return false; }, 100);
+    server.Kill();
+
+    ASSERT_TRUE(PumpUntil([&] { return ending.notifications > 0; }));
+    EXPECT_FALSE(recording.TerminateRequested()) << "it ended by itself";
+    EXPECT_FALSE(ending.error.isEmpty());
+    ExpectValidImage(ending.image, 44100, 2);
+    EXPECT_GT(ending.image.size(), 46u);
 }

@@ -49,8 +49,8 @@ struct Recording {
     Ending ending;
 
     explicit Recording(MemoryCapture::Script script, bool loopback = true) {
-        thread = std::make_unique<TInputRecordThread>(
-            MemoryCapture::Factory(std::move(script), trace));
+        thread =
+            std::make_unique<TInputRecordThread>(MemoryCapture::Factory(std::move(script), trace));
         thread->FLoopback = loopback;
         thread->FreeOnTerminate = false;
         thread->SetPollInterval(1ms);
@@ -71,9 +71,9 @@ struct Recording {
 
 TEST(InputRecordThread, SilentPacketRecordedAsZerosOfTheSameLength) {
     // The silent packet's own bytes are not zero: a thread that copied them would show it.
-    const std::vector<MemoryCapture::Packet> packets = {
-        Packet(480, 0x11), Packet(240, 0x77, true), Packet(3, 0x22), Packet(1, 0x55, true),
-        Packet(100, 0x33)};
+    const std::vector<MemoryCapture::Packet> packets = {Packet(480, 0x11), Packet(240, 0x77, true),
+                                                        Packet(3, 0x22), Packet(1, 0x55, true),
+                                                        Packet(100, 0x33)};
     MemoryCapture::Script script;
     script.packets = packets;
     Recording r(script);
@@ -90,8 +90,8 @@ TEST(InputRecordThread, HeaderDescribesTheDeviceFormatAndTheStreamSize) {
         std::uint16_t channels;
         bool loopback;
     };
-    for (const Case c : {Case{48000, 2, true}, Case{44100, 1, false}, Case{96000, 6, true},
-                         Case{8000, 1, true}}) {
+    for (const Case c :
+         {Case{48000, 2, true}, Case{44100, 1, false}, Case{96000, 6, true}, Case{8000, 1, true}}) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
         MemoryCapture::Script script;
         script.format = morse::Pcm16Format(c.rate, c.channels);
@@ -234,7 +234,8 @@ TEST(InputRecordThread, FreesItselfOnlyAfterTheNotification) {
     MemoryCapture::Script script;
     script.packets = {Packet(64, 0x5A)};
     auto trace = std::make_shared<MemoryCapture::Trace>();
-    QPointer<TInputRecordThread> thread = new TInputRecordThread(MemoryCapture::Factory(script, trace));
+    QPointer<TInputRecordThread> thread =
+        new TInputRecordThread(MemoryCapture::Factory(script, trace));
     thread->SetPollInterval(1ms);
     Ending ending;
     bool aliveInHandler = false;
@@ -261,9 +262,8 @@ TEST(InputRecordThread, ReceiverMayFreeTheSenderInTheNotification) {
     thread->FreeOnTerminate = false;
     thread->SetPollInterval(1ms);
     QPointer<TInputRecordThread> watch = thread;
-    QObject::connect(thread, &TInputRecordThread::finished, [](TInputRecordThread* sender) {
-        delete sender;
-    });
+    QObject::connect(thread, &TInputRecordThread::finished,
+                     [](TInputRecordThread* sender) { delete sender; });
     thread->Terminate();
     thread->Start();
     ASSERT_TRUE(PumpUntil([&] { return watch.isNull(); }));

@@ -1,7 +1,7 @@
 // The master volume on the sound server: reading, setting, and changes made by others
 // reported through the subscription. pactl plays "someone else".
-#include "recording/mastervolume.h"
 #include "pulse_support.h"
+#include "recording/mastervolume.h"
 #include "recording_support.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +116,10 @@ TEST_F(MasterVolumePulse, ChangesMadeElsewhereAreReportedOnAServerThread) {
     EXPECT_FALSE(reports.onCallerThread);
 
     // A sink event that leaves the volume as it was (mute) reports nothing new.
-    const std::size_t before = [&] { std::lock_guard<std::mutex> l(reports.mutex); return reports.values.size(); }();
+    const std::size_t before = [&] {
+        std::lock_guard<std::mutex> l(reports.mutex);
+        return reports.values.size();
+    }();
     Pactl({"set-sink-mute", "@DEFAULT_SINK@", "1"});
     Pactl({"set-sink-mute", "@DEFAULT_SINK@", "0"});
     Pactl({"set-sink-volume", "@DEFAULT_SINK@", "41%"}); // a marker that does change it
@@ -125,4 +128,6 @@ TEST_F(MasterVolumePulse, ChangesMadeElsewhereAreReportedOnAServerThread) {
     EXPECT_EQ(reports.values.size(), before + 1);
 }
 
-TEST(SoundServer, ReachableWhenTheTestServerRuns) { EXPECT_TRUE(morse::SoundServerReachable()); }
+TEST(SoundServer, ReachableWhenTheTestServerRuns) {
+    EXPECT_TRUE(morse::SoundServerReachable());
+}

@@ -38,8 +38,7 @@ struct DeviceSpec {
 /// The rate and channel count of the default sink ("sinks") or source ("sources").
 inline DeviceSpec DefaultDeviceSpec(const char* kind) {
     const bool sinks = QString(kind) == "sinks";
-    const QString name =
-        Pactl({sinks ? "get-default-sink" : "get-default-source"}).trimmed();
+    const QString name = Pactl({sinks ? "get-default-sink" : "get-default-source"}).trimmed();
     const QRegularExpression spec(R"((\d+)ch (\d+)Hz)");
     for (const QString& line : Pactl({"list", "short", kind}).split('\n')) {
         const QStringList f = line.split('\t');
@@ -71,8 +70,8 @@ public:
     void Tone(double seconds, double hertz, double amplitude) {
         const auto n = static_cast<std::size_t>(std::lround(seconds * rate_));
         for (std::size_t i = 0; i < n; ++i)
-            buffer_.push_back(static_cast<std::int16_t>(
-                std::lround(amplitude * std::sin(2 * M_PI * hertz * static_cast<double>(i) / rate_))));
+            buffer_.push_back(static_cast<std::int16_t>(std::lround(
+                amplitude * std::sin(2 * M_PI * hertz * static_cast<double>(i) / rate_))));
     }
     void Silence(double seconds) {
         buffer_.insert(buffer_.end(), static_cast<std::size_t>(std::lround(seconds * rate_)), 0);

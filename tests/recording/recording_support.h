@@ -48,11 +48,11 @@ inline void ExpectValidImage(const std::vector<std::uint8_t>& image, std::uint32
     EXPECT_EQ(std::memcmp(image.data() + 38, "data", 4), 0);
     EXPECT_EQ(U32(image, 4), image.size() - 8);
     EXPECT_EQ(U32(image, 42), image.size() - 46);
-    EXPECT_EQ(U16(image, 20), 1);                        // PCM
+    EXPECT_EQ(U16(image, 20), 1); // PCM
     EXPECT_EQ(U16(image, 22), channels);
     EXPECT_EQ(U32(image, 24), rate);
-    EXPECT_EQ(U32(image, 28), rate * channels * 2u);     // byte rate
-    EXPECT_EQ(U16(image, 32), channels * 2u);            // block alignment
+    EXPECT_EQ(U32(image, 28), rate * channels * 2u); // byte rate
+    EXPECT_EQ(U16(image, 32), channels * 2u);        // block alignment
     EXPECT_EQ(U16(image, 34), 16);
     EXPECT_EQ((image.size() - 46) % (channels * 2u), 0u) << "a partial frame was recorded";
 }
