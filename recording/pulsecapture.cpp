@@ -109,11 +109,14 @@ void PulseCapture::Open(bool loopback) {
         attr.maxlength = static_cast<std::uint32_t>(
             pa_usec_to_bytes(std::uint64_t{BufferMilliseconds} * 1000, &spec));
         // Small fragments keep what reaches us at a terminate request close to what was
-        // played; the one-second buffer still absorbs a late poll.
+        // played; the one-second buffer still absorbs a late poll. Adjusting the latency
+        // passes the small fragments on to the sink behind a monitor: an idle sink would
+        // otherwise mix seconds ahead and hand the monitor its data in bursts that long.
         attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(20 * 1000, &spec));
         attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
         if (pa_stream_connect_record(stream_.get(), q.recordFrom.c_str(), &attr,
-                                     PA_STREAM_START_CORKED) < 0)
+                                     static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
+                                                                    PA_STREAM_ADJUST_LATENCY)) < 0)
             throw ECapture("Cannot record from \"" + q.recordFrom + "\": " + c.ErrorText());
         const bool ready = c.WaitUntil(held, [&] {
             const pa_stream_state_t s = pa_stream_get_state(stream_.get());
