@@ -33,8 +33,9 @@ public:
 /// A wave-output back end. Functions return 0 on success or a device error code.
 ///
 /// Threads: CheckFormat, Open, Reset and Close are called by the owner's thread (the
-/// user-interface thread) while no Write is running; Prepare, Unprepare and Write are called
-/// by one transfer thread between Open and Reset. ErrorText may be called from any thread.
+/// user-interface thread); Prepare, Unprepare and Write by one transfer thread while the device
+/// is open, never at the same time as Open, Reset or Close (the sound output joins its transfer
+/// thread first). ErrorText may be called from any thread.
 class WaveOutDevice {
 public:
     virtual ~WaveOutDevice() = default;
