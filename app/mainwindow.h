@@ -294,6 +294,10 @@ private:
     void changeClockFontSize(int delta);
     void fitClock();
     void endOfSending();
+    /// Replaces Memo1's text by a loaded or generated one; a text with a very long run
+    /// without blanks is wrapped anywhere, since wrapping it at word boundaries takes time
+    /// that grows with the square of the run (mainwindow_files.cpp).
+    void setLoadedMemo1Text(const QString& text);
 
     // SenderHost
     void ProcessEvents() override;

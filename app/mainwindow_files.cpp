@@ -28,7 +28,30 @@ void showLines(QPlainTextEdit* list, const QStringList& lines) {
     list->setPlainText(lines.join(u'\n'));
 }
 
+/// Runs without a blank longer than this are wrapped anywhere. Qt's word wrapping looks for a
+/// word boundary along the whole run for every screen line it makes, so its time grows with
+/// the square of the run: 100 000 characters of a binary file's NULs take a second, a 10 MB
+/// line hours. Ordinary text never comes near this.
+constexpr qsizetype kLongestWordToWrap = 10'000;
+
+bool hasRunTooLongToWrap(QStringView text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordToWrap)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void TForm1::setLoadedMemo1Text(const QString& text) {
+    // Set before the text, so the box lays it out once, in the right mode.
+    Memo1->setWordWrapMode(hasRunTooLongToWrap(text) ? QTextOption::WrapAnywhere
+                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setPlainText(text);
+}
 
 void TForm1::Button1Click() {
     const QString number = Edit1->text();
@@ -52,7 +75,7 @@ void TForm1::Button1Click() {
         PracIndex = PracNumber - kTextsPerFile * PracHund;
         // A file shorter than the number needs gives an empty text, not an error.
         const QString text = PracIndex <= lines.size() ? lines[PracIndex - 1] : QString();
-        Memo1->setPlainText(text + u'\n');
+        setLoadedMemo1Text(text + u'\n');
     }
     // Written so that the largest integer wraps to 1 instead of overflowing.
     PracNumber = PracNumber >= kPracticeTextCount ? 1 : PracNumber + 1;
@@ -78,7 +101,7 @@ void TForm1::LoadFileClick() {
     if (chosen) {
         // Read completely before Memo1 is touched, so a failed read leaves the box as it was.
         const TextFileContent content = ReadTextWhole(FindFileNoCase(*chosen));
-        Memo1->setPlainText(content.text);
+        setLoadedMemo1Text(content.text);
         Teachbutton->setEnabled(false);
     }
     Sender->FmessagePos = 1;

@@ -60,7 +60,7 @@ void TForm1::Button3Click() {
     }
     Memo1->clear();
     // A fresh clock-seeded source for every generation, so no two runs repeat each other.
-    Memo1->setPlainText(GenerateGroups(RandString, groups, cbTeachingGroups->isChecked()));
+    setLoadedMemo1Text(GenerateGroups(RandString, groups, cbTeachingGroups->isChecked()));
     for (QWidget* w : generatorControls)
         w->hide();
 }

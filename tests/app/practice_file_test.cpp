@@ -156,6 +156,41 @@ TEST_F(FileLoadTest, BinaryFileLoadsAsHarmlessText) {
     EXPECT_FALSE(window->Teachbutton->isEnabled());
 }
 
+TEST_F(FileLoadTest, LongRunsWithoutBlanksAreWrappedAnywhere) {
+    // Word wrapping such a run would take minutes once the box is shown; zeros are common in
+    // binary files and each becomes a replacement character.
+    window->show();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QTextOption::WrapMode mode;
+    } cases[] = {
+        {"zeros", QByteArray(200'000, '\0'), QTextOption::WrapAnywhere},
+        {"one long word", "CQ " + QByteArray(10'001, 'x') + " K", QTextOption::WrapAnywhere},
+        {"words", QByteArray("CQ CQ DE DL1ABC ").repeated(20'000),
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"longest word still wrapped at words", "CQ " + QByteArray(10'000, 'x') + " K",
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("text.bin"), c.bytes);
+        Choose(QStringLiteral("text.bin"));
+        EXPECT_EQ(window->Memo1->wordWrapMode(), c.mode);
+        QCoreApplication::processEvents(); // lays the box out
+    }
+
+    // The next load of ordinary text wraps at word boundaries again.
+    writeFile(QStringLiteral("text.bin"), QByteArray(20'000, '\0'));
+    Choose(QStringLiteral("text.bin"));
+    ASSERT_EQ(window->Memo1->wordWrapMode(), QTextOption::WrapAnywhere);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MORSE_DATA_DIR "/P0"), QStringLiteral("P0")));
+    window->Edit1->setText(QStringLiteral("1"));
+    window->Button1->click();
+    EXPECT_EQ(window->Memo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
 TEST_F(FileLoadTest, TenMegabyteFileLoadsWhole) {
     const QByteArray line = "CQ CQ CQ DE DL1ABC DL1ABC PSE K, RST 599 NAME HANS QTH MUNICH\r\n";
     const qsizetype lines = 10 * 1024 * 1024 / line.size() + 1;
