@@ -258,7 +258,14 @@ void TForm1::btnCloseClick() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress && watched->isWidgetType()) {
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
+        // A new key press is on its way (its shortcut check comes first) or the last one has
+        // ended: the next key press is a new one even at the same address and timestamp, as
+        // synthetic events often have, and even when it goes straight to a parent of the
+        // widget that took the last one.
+        lastKeyEvent_ = nullptr;
+        lastKeyReceiver_ = nullptr;
+    } else if (type == QEvent::KeyPress && watched->isWidgetType()) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Qt offers one key event to the focus widget and then to its parents in turn; the
         // character is judged at the first of them only. (A new event may reuse the address

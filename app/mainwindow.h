@@ -289,6 +289,9 @@ private:
     void connectHandlers();
     void buildHistogram();      // mainwindow_teach.cpp
     void connectTeachHandlers(); // mainwindow_teach.cpp
+    void focusAwayFromText();    // mainwindow_teach.cpp
+    void enableAfterTeaching();  // mainwindow_teach.cpp
+    class PlayingScope;          // mainwindow_teach.cpp
     void applyClientHeight(int centralHeight);
     void changeTextFontSize(int delta);
     void changeClockFontSize(int delta);

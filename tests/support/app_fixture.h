@@ -4,6 +4,7 @@
 // while a send or a teaching run keeps the window's events turning.
 
 #include "app/mainwindow.h"
+#include "app/teachingrun.h"
 #include "audio/memory_waveout.h"
 #include "audio/outsound.h"
 #include "engine/codetable.h"
@@ -12,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -130,6 +135,13 @@ public:
         return *this;
     }
     ExpectedSound& Lead() { return Silence(3 * t.FDitLength); }
+    /// The silence the sound output adds when flushed: zeros to the end of the buffer being
+    /// filled (nothing when it is empty).
+    ExpectedSound& Flush(std::size_t bufferLength = 20000) {
+        while (sink_.values.size() % bufferLength != 0)
+            sink_.values.push_back(0);
+        return *this;
+    }
     ExpectedSound& CharSpace() { return Silence(t.Charspace); }
     ExpectedSound& WordSpace() { return Silence(t.Wdspace); }
     /// The elements of a character, without its character space.
@@ -239,6 +251,77 @@ protected:
 private:
     QTemporaryDir dir_;
     QString oldDir_;
+};
+
+/// Holds back the ticks of timers, so that a test calls their handlers itself and no tick
+/// arrives on its own while the window serves events.
+class TimerFreeze final : public QObject {
+public:
+    explicit TimerFreeze(std::initializer_list<QObject*> timers) {
+        for (QObject* t : timers)
+            t->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+};
+
+/// The draws of a teaching run, as a test lists them; a draw it did not list fails the test.
+class ScriptedDraws final : public UniformSource {
+public:
+    void SeedFromClock() override { ++seeds; }
+    double NextUniform() override {
+        if (draws.empty()) {
+            ADD_FAILURE() << "unexpected draw";
+            return 0.0;
+        }
+        const double d = draws.front();
+        draws.pop_front();
+        return d;
+    }
+    std::deque<double> draws;
+    int seeds = 0;
+};
+
+/// A main window for teaching runs: Timer1 and Timer2 never tick on their own (the test calls
+/// Timer1Timer and Timer2Timer), and every draw of the learning model is scripted.
+class TeachWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        Open();
+        freeze_ = std::make_unique<TimerFreeze>(
+            std::initializer_list<QObject*>{window->Timer1, window->Timer2});
+        auto source = std::make_unique<ScriptedDraws>();
+        draws = source.get();
+        window->Teach->UseRandomSource(std::move(source));
+    }
+    void TearDown() override {
+        freeze_.reset();
+        WindowTest::TearDown();
+    }
+
+    LearningModel& Model() { return window->Teach->Model; }
+    /// Start Teach with `count` in the start count box.
+    void Prepare(const QString& count = QStringLiteral("1")) {
+        window->StartNumEdit->setText(count);
+        window->Teachbutton->click();
+    }
+    /// Start Sending with `count` in the start count box.
+    void StartSending(const QString& count) {
+        window->StartNumEdit->setText(count);
+        window->TeachSendButton->click();
+    }
+    /// Answer-clock ticks.
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            window->Timer1Timer();
+    }
+
+    ScriptedDraws* draws = nullptr; // owned by the window's teaching run
+
+private:
+    std::unique_ptr<TimerFreeze> freeze_;
 };
 
 } // namespace morse::test
