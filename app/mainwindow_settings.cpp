@@ -114,8 +114,7 @@ void TForm1::LoadEnv1Click() {
     {
         // The box reads a text that is no number as 0, its minimum, and holds its range.
         int pause = 0;
-        if (!TryStrToInt(file.Text(kLinePauseValue), pause))
-            pause = 0;
+        (void)TryStrToInt(file.Text(kLinePauseValue), pause); // leaves 0 on failure
         sePauseValue->setValue(pause);
     }
 
