@@ -189,6 +189,8 @@ void TForm1::TeachStopButtonClick() {
     SetStatus(QStringLiteral("Here's how you did.  I'm Ready to go again."));
     if (Teachbutton->isEnabled())
         Teachbutton->setFocus(Qt::OtherFocusReason);
+    else
+        focusAwayFromText(); // the disabled Stop button would hand it to the next text box
 }
 
 void TForm1::enableAfterTeaching() {

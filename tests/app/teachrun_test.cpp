@@ -6,6 +6,7 @@
 #include "teach/mastery.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -304,6 +305,9 @@ TEST_F(TeachRunTest, PauseFreezesTheAnswerClock) {
 }
 
 TEST_F(TeachRunTest, StopWhileACharacterPlaysOpensNoAnswerWindow) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     Prepare();
     StartSending(QStringLiteral("5"));
     Driver driver;
@@ -311,6 +315,7 @@ TEST_F(TeachRunTest, StopWhileACharacterPlaysOpensNoAnswerWindow) {
     driver.Then([&] {
         if (window->Synth->DeltaAmp <= 0)
             return false; // wait for the first tone
+        window->TeachStopButton->setFocus(Qt::MouseFocusReason); // as a click gives it
         window->TeachStopButton->click();
         return true;
     });
@@ -332,6 +337,7 @@ TEST_F(TeachRunTest, StopWhileACharacterPlaysOpensNoAnswerWindow) {
     EXPECT_TRUE(window->AbortButton->isEnabled());
     EXPECT_TRUE(window->Memo1->toPlainText().startsWith("Your current mastery rating is "))
         << "the report stays as written";
+    EXPECT_EQ(QApplication::focusWidget(), window->Chart1) << "not handed on to a text box";
     ExpectedSound e = Expect();
     e.Lead().Flush().Elements(u'0').Flush();
     ExpectPlayed(e); // the character is played to its end
