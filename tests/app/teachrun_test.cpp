@@ -314,7 +314,7 @@ TEST_F(TeachRunTest, StopWhileACharacterPlaysOpensNoAnswerWindow) {
     bool heldBack = false;
     driver.Then([&] {
         if (window->Synth->DeltaAmp <= 0)
-            return false; // wait for the first tone
+            return false;                                        // wait for the first tone
         window->TeachStopButton->setFocus(Qt::MouseFocusReason); // as a click gives it
         window->TeachStopButton->click();
         return true;
