@@ -16,7 +16,7 @@ Program::Program(AppServices services) {
     Form1 = std::make_unique<TForm1>(services);
     Form2 = std::make_unique<TForm2>(services.dialogs);
     AboutBox = std::make_unique<TAboutBox>();
-    fmMain = std::make_unique<TfmMain>();
+    fmMain = std::make_unique<TfmMain>(services);
     FormHelp = std::make_unique<TFormHelp>(Form1->StartDir);
     Form1->SetSideWindows(Form2.get(), AboutBox.get(), fmMain.get(), FormHelp.get());
 }

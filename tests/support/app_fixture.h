@@ -7,9 +7,13 @@
 #include "app/teachingrun.h"
 #include "audio/memory_waveout.h"
 #include "audio/outsound.h"
+#include "audio/pulse_waveout.h"
 #include "engine/codetable.h"
 #include "engine/synth.h"
 #include "engine/timing.h"
+#include "recording/mastervolume.h"
+#include "recording/memorycapture.h"
+#include "recording/pulsecapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -204,8 +208,23 @@ protected:
             this->device = device.get();
             return device;
         };
+        if (soundServer) {
+            s.outputDevice = [] { return std::make_unique<PulseWaveOut>(); };
+            s.captureDevice = PulseCapture::Factory();
+            s.masterVolume = [] { return std::make_unique<PulseMasterVolume>(); };
+            s.soundServerReachable = [] { return SoundServerReachable(); };
+            return s;
+        }
+        s.captureDevice = captureDevice ? captureDevice : MemoryCapture::Factory({});
+        s.masterVolume = masterVolume ? masterVolume
+                                      : [] { return std::make_unique<MemoryMasterVolume>(); };
+        s.soundServerReachable = soundServerReachable ? soundServerReachable : [] { return true; };
         return s;
     }
+
+    /// Everything from the sound server (PulseAudio): the output, recordings and the master
+    /// volume; for tests whose names contain "pulse". `device` then stays null.
+    void UseSoundServer() { soundServer = true; }
 
     TForm1& Open() {
         window = std::make_unique<TForm1>(Services());
@@ -246,6 +265,12 @@ protected:
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     MemoryWaveOut* device = nullptr; // owned by the window's sound output
+    // The capture window's services in memory; left empty: a capture device that delivers
+    // nothing, a master volume at 1.0, a sound server that answers.
+    CaptureDeviceFactory captureDevice;
+    std::function<std::unique_ptr<MasterVolume>()> masterVolume;
+    std::function<bool()> soundServerReachable;
+    bool soundServer = false;
     std::unique_ptr<TForm1> window;
 
 private:
