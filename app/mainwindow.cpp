@@ -30,6 +30,7 @@ namespace morse {
 TForm1::TForm1(AppServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
     InitResources();
+    InstallFontSubstitutes(); // the layout below measures captions in these faces
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morse Teaching Program:  Vendrok(SK)/Quillat - Version 8.00"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
