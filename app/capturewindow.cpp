@@ -127,7 +127,15 @@ TInputRecordThread* TfmMain::NewRecordThread(bool loopback) {
     auto* recording = new TInputRecordThread(captureDevice_, this);
     recording->FLoopback = loopback;
     connect(recording, &TInputRecordThread::finished, this, &TfmMain::InputRecordTerminateHandler);
+    pending_.append(recording);
     return recording;
+}
+
+void TfmMain::EndRecordings() {
+    for (const QPointer<TInputRecordThread>& recording : pending_) {
+        if (recording && recording->Running())
+            recording->Terminate();
+    }
 }
 
 TInputRecordThread* TfmMain::RunningLoopbackRecording() const {
@@ -144,8 +152,11 @@ void TfmMain::InputRecordTerminateHandler(TInputRecordThread* Sender) {
         const std::optional<QString> name = dialogs_->SaveFileName(
             QApplication::activeWindow(), QStringLiteral("wav"), QStringLiteral("Wave (*.wav)"));
         if (!name || trySave(image, *name))
-            return;
+            break;
     }
+    pending_.removeIf([Sender](const QPointer<TInputRecordThread>& r) { return !r || r == Sender; });
+    if (pending_.isEmpty())
+        emit RecordingsSettled();
 }
 
 bool TfmMain::trySave(const MemoryStream& image, const QString& path) {

@@ -55,6 +55,10 @@ public:
     TInputRecordThread* NewRecordThread(bool loopback);
     /// FLoopbackRecordThread while it still runs; nullptr otherwise.
     TInputRecordThread* RunningLoopbackRecording() const;
+    /// Recordings made here that have not yet been offered to the save dialog.
+    int PendingRecordings() const { return static_cast<int>(pending_.size()); }
+    /// Asks every running recording to end; each is then offered to the save dialog.
+    void EndRecordings();
 
     /// Binds the master volume and its change reports, then shows the volume.
     void InitMasterVolume();
@@ -70,6 +74,10 @@ public:
     /// The track bar position for a volume scalar: percent, rounded half to even, 0 to 100.
     static int VolumePosition(double scalar);
 
+signals:
+    /// The last pending recording has been offered to the save dialog (saved or cancelled).
+    void RecordingsSettled();
+
 private:
     void FormCreate();
     void moveTrackBar(double scalar);
@@ -82,6 +90,7 @@ private:
     std::function<bool()> soundServerReachable_;
     std::unique_ptr<MasterVolume> FEndpoint;
     bool available_ = true;
+    QList<QPointer<TInputRecordThread>> pending_;
 };
 
 /// Writes a WAV image to `path` whole or not at all (temporary file, then rename); an

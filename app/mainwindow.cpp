@@ -245,6 +245,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (EndRecordingsBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

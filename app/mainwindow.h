@@ -260,6 +260,9 @@ public:
     /// The record-output steps around a send started with the Send button.
     void RecordOutputBeforeSend();
     void RecordOutputAfterSend();
+    /// At closing: ends the recordings still running once the output has played, and closes
+    /// the window when each has been offered to the save dialog. False when none is pending.
+    bool EndRecordingsBeforeClosing();
 
     // ---- Side windows ------------------------------------------------------------------
     void Notepad1Click();
@@ -297,6 +300,8 @@ private:
     void changeClockFontSize(int delta);
     void fitClock();
     void endOfSending();
+    /// Runs `then` once the sound output has played everything handed to it; dies with `owner`.
+    void afterOutputPlayed(QObject* owner, const std::function<void()>& then);
     /// Replaces Memo1's text by a loaded or generated one; a text with a very long run
     /// without blanks is wrapped anywhere, since wrapping it at word boundaries takes time
     /// that grows with the square of the run (mainwindow_files.cpp).
@@ -331,6 +336,7 @@ private:
     quint64 lastKeyTimestamp_ = 0;
     bool formCloseDone_ = false;
     bool closePending_ = false;
+    bool closingRecordings_ = false;
     bool hookInstalled_ = false;
 };
 

@@ -48,32 +48,54 @@ void TForm1::RecordOutputBeforeSend() {
     }
 }
 
+void TForm1::afterOutputPlayed(QObject* owner, const std::function<void()>& then) {
+    // When sending returns, the output still holds up to Buffers x BufferLength values not yet
+    // heard. The wait ends once everything handed to it has played (the last buffer flushed
+    // with its silence), or after the longest that could take plus a margin, should the device
+    // stop completing buffers. The window stays live meanwhile; the poll dies with `owner`.
+    const qint64 queuedMs = qint64{OutSound1->Buffers()} * OutSound1->BufferLength() * 1000 /
+                            (qint64{OutSound1->SampRate()} * OutSound1->Channels());
+    const qint64 limitMs = queuedMs + PlayedMarginMs;
+    auto* poll = new QTimer(owner);
+    poll->setInterval(PlayedPollMs);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    connect(poll, &QTimer::timeout, this, [this, poll, waited, limitMs, then] {
+        if (!OutSound1->AllPlayed() && waited->elapsed() < limitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        then();
+    });
+    poll->start();
+}
+
 void TForm1::RecordOutputAfterSend() {
     if (!cbRecordOutput->isChecked() || fmMain == nullptr)
         return;
     TInputRecordThread* recording = fmMain->RunningLoopbackRecording();
     if (recording == nullptr)
         return;
-    // When sending returns, the output still holds up to Buffers x BufferLength values not yet
-    // heard; ending the capture now would cut off the end of the text. So the end is asked
-    // for once the output has played everything handed to it (the last buffer flushed with
-    // its silence), while the window stays live. The poll dies with the recording if that
-    // ends first (Stop Recording, a failure).
-    const qint64 queuedMs = qint64{OutSound1->Buffers()} * OutSound1->BufferLength() * 1000 /
-                            (qint64{OutSound1->SampRate()} * OutSound1->Channels());
-    const qint64 limitMs = queuedMs + PlayedMarginMs;
-    auto* poll = new QTimer(recording);
-    poll->setInterval(PlayedPollMs);
-    auto waited = std::make_shared<QElapsedTimer>();
-    waited->start();
-    connect(poll, &QTimer::timeout, this, [this, recording, poll, waited, limitMs] {
-        if (!OutSound1->AllPlayed() && waited->elapsed() < limitMs)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        recording->Terminate();
+    // Ending the capture the moment sending returns would cut off the end of the text. If the
+    // recording ends first (Stop Recording, a failure), the poll goes with it.
+    afterOutputPlayed(recording, [recording] { recording->Terminate(); });
+}
+
+bool TForm1::EndRecordingsBeforeClosing() {
+    if (fmMain == nullptr || fmMain->PendingRecordings() == 0)
+        return false;
+    if (closingRecordings_)
+        return true;
+    closingRecordings_ = true;
+    // Every recording is offered to the save dialog before the program ends; the one of the
+    // last send ends only once the output has played, as after any recorded send.
+    connect(fmMain, &TfmMain::RecordingsSettled, this, &QWidget::close,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    afterOutputPlayed(this, [this] {
+        if (fmMain != nullptr)
+            fmMain->EndRecordings();
     });
-    poll->start();
+    return true;
 }
 
 void TForm1::btnStopRecordingClick() {

@@ -72,7 +72,14 @@ void TForm1::SendbuttonClick() {
     AbortButton->setEnabled(true);
     SetStatus(QString());
     RecordOutputBeforeSend();
-    SendText();
+    try {
+        SendText();
+    } catch (...) {
+        // A sound error leaves the loop early; a recording still ends, and is offered.
+        RecordOutputAfterSend();
+        Timer1->stop();
+        throw;
+    }
     RecordOutputAfterSend();
     Timer1->stop();
     if (closePending_)

@@ -343,3 +343,27 @@ TEST_F(RecordTest, ARecordingStillRunningEndsWithTheCaptureWindow) {
     EXPECT_TRUE(log.Trace(0)->destroyed);
     EXPECT_EQ(Saves(), 0u);
 }
+
+// Closing the main window while a recording still runs does not lose it: the window stays
+// open until the recording has ended and been offered to the save dialog, then closes.
+TEST_F(RecordTest, ClosingTheWindowEndsARunningRecordingAndOffersItFirst) {
+    OpenWindows();
+    window->show();
+    window->cbRecordOutput->setChecked(true);
+    Driver driver;
+    driver.Then([&] {
+        window->cbRecordOutput->setChecked(false); // the recording outlives the send
+        return true;
+    });
+    Send(QStringLiteral("E"));
+    PumpUntilPlayed();
+    const QPointer<TInputRecordThread> recording = Recording();
+    ASSERT_TRUE(recording && recording->Running());
+
+    dialogs->saveNames.push_back(QStringLiteral("kept.wav"));
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "open while the recording is offered";
+    ASSERT_TRUE(Pump([&] { return !window->isVisible(); }));
+    EXPECT_EQ(Saves(), 1u);
+    EXPECT_EQ(ReadFile(QStringLiteral("kept.wav")), ScriptImage());
+}
