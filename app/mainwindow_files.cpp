@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/filenames.h"
+#include "app/longtext.h"
 #include "app/textfile.h"
 #include "engine/convert.h"
 
@@ -28,30 +29,9 @@ void showLines(QPlainTextEdit* list, const QStringList& lines) {
     list->setPlainText(lines.join(u'\n'));
 }
 
-/// Runs without a blank longer than this are wrapped anywhere. Qt's word wrapping looks for a
-/// word boundary along the whole run for every screen line it makes, so its time grows with
-/// the square of the run: 100 000 characters of a binary file's NULs take a second, a 10 MB
-/// line hours. Ordinary text never comes near this.
-constexpr qsizetype kLongestWordToWrap = 10'000;
-
-bool hasRunTooLongToWrap(QStringView text) {
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongestWordToWrap)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
-void TForm1::setLoadedMemo1Text(const QString& text) {
-    // Set before the text, so the box lays it out once, in the right mode.
-    Memo1->setWordWrapMode(hasRunTooLongToWrap(text) ? QTextOption::WrapAnywhere
-                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Memo1->setPlainText(text);
-}
+void TForm1::setLoadedMemo1Text(const QString& text) { SetPlainTextWrapped(Memo1, text); }
 
 void TForm1::Button1Click() {
     const QString number = Edit1->text();

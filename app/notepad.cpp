@@ -1,6 +1,7 @@
 #include "app/notepad.h"
 
 #include "app/filenames.h"
+#include "app/longtext.h"
 #include "app/safewrite.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ TForm2::TForm2(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
 
 void TForm2::LoadNotes(const QString& path) {
     TextFileContent content = ReadTextWhole(path);
-    Memo1->setPlainText(content.text);
+    SetPlainTextWrapped(Memo1, content.text);
     FileEncoding = content.encoding;
 }
 
