@@ -54,6 +54,8 @@ int RunProgram(int argc, char* argv[]) {
     TovikApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tovik-morse"));
     QApplication::setApplicationDisplayName(QStringLiteral("TOVIK Morse Teacher"));
+    // Lets the desktop tie the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tovik-morse"));
     InitResources();
     InstallFontSubstitutes();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/tovik-morse.png")));
