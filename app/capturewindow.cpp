@@ -2,12 +2,12 @@
 
 #include "app/safewrite.h"
 #include "app/textfile.h"
+#include "app/placement.h"
 #include "recording/mastervolume.h"
 #include "recording/stream.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QSlider>
 
 #include <algorithm>
@@ -42,8 +42,7 @@ TfmMain::TfmMain(const AppServices& services, QWidget* parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_QuitOnClose, false);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    MoveToScreenCentre(this);
 
     lbMasterVolume = new QLabel(QStringLiteral("Master volume"), this);
     lbMasterVolume->setObjectName(QStringLiteral("lbMasterVolume"));

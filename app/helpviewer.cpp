@@ -1,11 +1,11 @@
 #include "app/helpviewer.h"
 
 #include "app/filenames.h"
+#include "app/placement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTextBrowser>
 #include <QUrl>
@@ -55,10 +55,8 @@ void TFormHelp::showEvent(QShowEvent* event) {
         return;
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (!testAttribute(Qt::WA_Moved)) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
-                move(screen->availableGeometry().center() - rect().center());
-        }
+        if (!testAttribute(Qt::WA_Moved))
+            MoveToScreenCentre(this);
     }
     FormShow();
 }

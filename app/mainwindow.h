@@ -300,6 +300,7 @@ private:
     void changeClockFontSize(int delta);
     void fitClock();
     void endOfSending();
+    void stopAndShowSentText();
     /// Runs `then` once the sound output has played everything handed to it; dies with `owner`.
     void afterOutputPlayed(QObject* owner, const std::function<void()>& then);
     /// Replaces Memo1's text by a loaded or generated one; a text with a very long run

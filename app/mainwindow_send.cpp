@@ -91,14 +91,19 @@ void TForm1::SendText() {
     endOfSending();
 }
 
-void TForm1::endOfSending() {
-    OutSound1->Flush();
+// Both the end of a send and Abort stop it and put the text actually sent in the main box.
+void TForm1::stopAndShowSentText() {
     CheckBox1->setChecked(true);
     CheckBox1Click();
     Sender->SendFlag = false;
     Timer1->stop();
     SetMemo1Text(Sender->sentstring);
     Memo1->show();
+}
+
+void TForm1::endOfSending() {
+    OutSound1->Flush();
+    stopAndShowSentText();
     Sendbutton->setEnabled(true);
     Teachbutton->setEnabled(true);
     LoadFile->setEnabled(true);
@@ -111,12 +116,7 @@ void TForm1::AbortButtonClick() {
         btnPause->setText(QStringLiteral("&Pause"));
         ProcessEvents();
     }
-    CheckBox1->setChecked(true);
-    CheckBox1Click();
-    Sender->SendFlag = false;
-    Timer1->stop();
-    SetMemo1Text(Sender->sentstring);
-    Memo1->show();
+    stopAndShowSentText();
     cbShowProgress->setChecked(true);
     // While the loop still finishes its character, Send and Teach stay disabled, so no
     // second send can start inside the first; the loop's own ending enables them.

@@ -3,12 +3,12 @@
 #include "app/filenames.h"
 #include "app/longtext.h"
 #include "app/safewrite.h"
+#include "app/placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -129,13 +129,8 @@ void TForm2::showEvent(QShowEvent* event) {
         return;
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (!testAttribute(Qt::WA_Moved)) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                QRect outer = frameGeometry();
-                outer.moveCenter(screen->availableGeometry().center());
-                move(outer.topLeft());
-            }
-        }
+        if (!testAttribute(Qt::WA_Moved))
+            MoveToScreenCentre(this);
     }
     FormShow();
 }

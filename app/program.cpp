@@ -6,9 +6,9 @@
 #include "app/mainwindow.h"
 #include "app/notepad.h"
 #include "app/resources.h"
+#include "app/placement.h"
 
 #include <QApplication>
-#include <QScreen>
 
 namespace morse {
 
@@ -64,8 +64,7 @@ int RunProgram(int argc, char* argv[]) {
     if (!program.Usable())
         return 1;
     TForm1& main = *program.Form1;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        main.move(screen->availableGeometry().center() - main.rect().center());
+    MoveToScreenCentre(&main);
     main.show();
     return QApplication::exec();
 }

@@ -14,6 +14,7 @@
 #include "recording/mastervolume.h"
 #include "recording/memorycapture.h"
 #include "recording/pulsecapture.h"
+#include "support/scripted_draws.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -289,23 +290,6 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
-};
-
-/// The draws of a teaching run, as a test lists them; a draw it did not list fails the test.
-class ScriptedDraws final : public UniformSource {
-public:
-    void SeedFromClock() override { ++seeds; }
-    double NextUniform() override {
-        if (draws.empty()) {
-            ADD_FAILURE() << "unexpected draw";
-            return 0.0;
-        }
-        const double d = draws.front();
-        draws.pop_front();
-        return d;
-    }
-    std::deque<double> draws;
-    int seeds = 0;
 };
 
 /// A main window for teaching runs: Timer1 and Timer2 never tick on their own (the test calls

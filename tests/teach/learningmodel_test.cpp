@@ -1,5 +1,6 @@
 #include "teach/learningmodel.h"
 #include "teach/teachorders.h"
+#include "support/scripted_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,6 @@ constexpr double L2 = 0.4000000000000001;
 constexpr double L2s = 0.4; // level 2 when reached by raising the starting value
 constexpr double L1 = 0.20000000000000007;
 constexpr double L1s = 0.2; // the starting value Delerror
-
-/// Hands out the draws a test lists and fails the test on any draw it did not list.
-class ScriptedUniform final : public morse::UniformSource {
-public:
-    void SeedFromClock() override { ++seeds; }
-    double NextUniform() override {
-        if (draws.empty()) {
-            ADD_FAILURE() << "unexpected draw";
-            return 0.0;
-        }
-        const double d = draws.front();
-        draws.pop_front();
-        return d;
-    }
-    std::deque<double> draws;
-    int seeds = 0;
-};
 
 /// Records what the model shows.
 class RecordingView final : public morse::TeachView {
@@ -58,7 +42,7 @@ public:
 class Model : public ::testing::Test {
 protected:
     Model() {
-        auto source = std::make_unique<ScriptedUniform>();
+        auto source = std::make_unique<morse::test::ScriptedDraws>();
         random = source.get();
         model = std::make_unique<LearningModel>(&view, std::move(source));
         model->Prepare(morse::TeachOrderString(0), 1);
@@ -85,7 +69,7 @@ protected:
     double& ErrorOfCurrent() { return model->Errors[static_cast<std::size_t>(model->ichar)]; }
 
     RecordingView view;
-    ScriptedUniform* random = nullptr;
+    morse::test::ScriptedDraws* random = nullptr;
     std::unique_ptr<LearningModel> model;
 };
 
