@@ -72,11 +72,6 @@ void TForm1::SetSideWindows(TForm2* form2, TAboutBox* about, TfmMain* capture, T
     FormHelp = help;
 }
 
-template <typename S, typename Signal>
-void TForm1::on(S* sender, Signal signal, void (TForm1::*handler)()) {
-    connect(sender, signal, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
-}
-
 void TForm1::connectHandlers() {
     on(SpeedScrollBar, &QScrollBar::valueChanged, &TForm1::SpeedScrollBarChange);
     on(SpeedEdit, &QLineEdit::textChanged, &TForm1::SpeedEditChange);

@@ -324,8 +324,12 @@ private:
     // ToneControls
     double RiseTimeMs() const override;
 
+    /// Connects a control's signal to a handler that runs guarded (errors to a message box).
     template <typename Sender, typename Signal>
-    void on(Sender* sender, Signal signal, void (TForm1::*handler)());
+    void on(Sender* sender, Signal signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this,
+                [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    }
 
     AppServices services_;
     QLabel* statusLabel_ = nullptr;
