@@ -6,10 +6,23 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libpulse-dev pulseaudio pulseaudio-utils
+  libpulse-dev pulseaudio-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 sox desktop-file-utils fonts-dejavu-core fonts-liberation2
 )
+
+# The PulseAudio daemon is needed only to run a private server for the tests: where a sound
+# server already answers (a desktop, perhaps PipeWire's), it is left out unless asked for, so a
+# desktop's own sound service is never disturbed.
+server_answers() {
+  [[ -S "${XDG_RUNTIME_DIR:-/nonexistent}/pulse/native" ]] && return 0
+  command -v pactl >/dev/null 2>&1 && timeout 5 pactl info >/dev/null 2>&1
+}
+if ! command -v pulseaudio >/dev/null 2>&1; then
+  if [[ "${MORSE_PRIVATE_PULSE:-0}" == 1 ]] || ! server_answers; then
+    packages+=(pulseaudio)
+  fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do
