@@ -79,13 +79,13 @@ void disconnect(pulse::MainloopPtr& loop, pulse::ContextPtr& context) {
     loop.reset();
 }
 
-int formatError(const WaveFormat& format, pa_sample_spec& spec) {
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = format.SampRate > 0 ? static_cast<std::uint32_t>(format.SampRate) : 0;
-    spec.channels = format.Channels > 0 && format.Channels <= 255
+int formatError(const WaveFormat& format, pa_sample_spec& sampleSpec) {
+    sampleSpec.format = PA_SAMPLE_S16NE;
+    sampleSpec.rate = format.SampRate > 0 ? static_cast<std::uint32_t>(format.SampRate) : 0;
+    sampleSpec.channels = format.Channels > 0 && format.Channels <= 255
                         ? static_cast<std::uint8_t>(format.Channels)
                         : 0;
-    if (format.BitsPerSample != 16 || !pa_sample_spec_valid(&spec))
+    if (format.BitsPerSample != 16 || !pa_sample_spec_valid(&sampleSpec))
         return PA_ERR_NOTSUPPORTED;
     return 0;
 }
@@ -99,8 +99,8 @@ PulseWaveOut::~PulseWaveOut() { Close(); }
 std::string PulseWaveOut::ErrorText(int code) const { return pa_strerror(code); }
 
 int PulseWaveOut::CheckFormat(const WaveFormat& format) {
-    pa_sample_spec spec{};
-    if (int code = formatError(format, spec))
+    pa_sample_spec sampleSpec{};
+    if (int code = formatError(format, sampleSpec))
         return code;
     pulse::MainloopPtr loop;
     pulse::ContextPtr context;

@@ -13,7 +13,7 @@ struct DeviceQuery {
     pa_threaded_mainloop* loop = nullptr;
     std::string defaultName;
     std::string recordFrom; // the source to connect: the sink's monitor or the source itself
-    pa_sample_spec spec{};
+    pa_sample_spec sampleSpec{};
     pa_channel_map map{};
     bool found = false;
 };
@@ -34,7 +34,7 @@ void sinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata) {
     auto* q = static_cast<DeviceQuery*>(userdata);
     if (eol == 0 && info) {
         q->recordFrom = info->monitor_source_name ? info->monitor_source_name : "";
-        q->spec = info->sample_spec;
+        q->sampleSpec = info->sample_spec;
         q->map = info->channel_map;
         q->found = !q->recordFrom.empty();
     }
@@ -44,7 +44,7 @@ void sourceInfo(pa_context*, const pa_source_info* info, int eol, void* userdata
     auto* q = static_cast<DeviceQuery*>(userdata);
     if (eol == 0 && info) {
         q->recordFrom = info->name;
-        q->spec = info->sample_spec;
+        q->sampleSpec = info->sample_spec;
         q->map = info->channel_map;
         q->found = true;
     }
@@ -97,9 +97,9 @@ void PulseCapture::Open(bool loopback) {
 
         // Integer samples at the device's own rate and channel layout: the server converts
         // only the sample type, never resamples or remixes what it hands us.
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, q.spec.rate, q.spec.channels};
-        format_ = Pcm16Format(spec.rate, spec.channels);
-        stream_.reset(pa_stream_new(c.context(), "Recording", &spec, &q.map));
+        const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, q.sampleSpec.rate, q.sampleSpec.channels};
+        format_ = Pcm16Format(sampleSpec.rate, sampleSpec.channels);
+        stream_.reset(pa_stream_new(c.context(), "Recording", &sampleSpec, &q.map));
         if (!stream_)
             throw ECapture("Cannot create a record stream: " + c.ErrorText());
         pa_stream_set_state_callback(
@@ -107,12 +107,12 @@ void PulseCapture::Open(bool loopback) {
 
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(
-            pa_usec_to_bytes(std::uint64_t{BufferMilliseconds} * 1000, &spec));
+            pa_usec_to_bytes(std::uint64_t{BufferMilliseconds} * 1000, &sampleSpec));
         // Small fragments keep what reaches us at a terminate request close to what was
         // played; the one-second buffer still absorbs a late poll. Adjusting the latency
         // passes the small fragments on to the sink behind a monitor: an idle sink would
         // otherwise mix seconds ahead and hand the monitor its data in bursts that long.
-        attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(20 * 1000, &spec));
+        attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(20 * 1000, &sampleSpec));
         attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
         if (pa_stream_connect_record(stream_.get(), q.recordFrom.c_str(), &attr,
                                      static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |

@@ -15,9 +15,9 @@ struct SimpleDeleter {
 };
 using SimplePtr = std::unique_ptr<pa_simple, SimpleDeleter>;
 
-SimplePtr open(pa_stream_direction_t dir, const char* device, const pa_sample_spec& spec) {
+SimplePtr open(pa_stream_direction_t dir, const char* device, const pa_sample_spec& sampleSpec) {
     int error = 0;
-    SimplePtr s(pa_simple_new(nullptr, "morse-test", dir, device, "harness", &spec, nullptr,
+    SimplePtr s(pa_simple_new(nullptr, "morse-test", dir, device, "harness", &sampleSpec, nullptr,
                               nullptr, &error));
     EXPECT_TRUE(s) << "pa_simple_new: " << pa_strerror(error);
     return s;
@@ -26,9 +26,9 @@ SimplePtr open(pa_stream_direction_t dir, const char* device, const pa_sample_sp
 } // namespace
 
 TEST(PulseHarness, PlaysSilenceAndRecordsTheMonitor) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 1};
-    SimplePtr record = open(PA_STREAM_RECORD, "@DEFAULT_MONITOR@", spec);
-    SimplePtr play = open(PA_STREAM_PLAYBACK, nullptr, spec);
+    const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, 44100, 1};
+    SimplePtr record = open(PA_STREAM_RECORD, "@DEFAULT_MONITOR@", sampleSpec);
+    SimplePtr play = open(PA_STREAM_PLAYBACK, nullptr, sampleSpec);
     ASSERT_TRUE(record && play);
 
     std::vector<std::int16_t> captured(44100, 1);

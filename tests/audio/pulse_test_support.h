@@ -53,14 +53,14 @@ public:
             error = pa_strerror(pa_context_errno(context_.get()));
             return;
         }
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, 44100, 1};
-        stream_.reset(pa_stream_new(context_.get(), "monitor", &spec, nullptr));
+        const pa_sample_spec sampleSpec{PA_SAMPLE_S16NE, 44100, 1};
+        stream_.reset(pa_stream_new(context_.get(), "monitor", &sampleSpec, nullptr));
         pa_stream_set_state_callback(stream_.get(), signalStream, loop_.get());
         pa_stream_set_read_callback(stream_.get(), readable, this);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
-        attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(5 * PA_USEC_PER_MSEC, &spec));
+        attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(5 * PA_USEC_PER_MSEC, &sampleSpec));
         pa_stream_connect_record(stream_.get(), "@DEFAULT_MONITOR@", &attr, PA_STREAM_ADJUST_LATENCY);
         pa_stream_state_t ss;
         while ((ss = pa_stream_get_state(stream_.get())) == PA_STREAM_CREATING)

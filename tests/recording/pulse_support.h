@@ -39,16 +39,16 @@ struct DeviceSpec {
 inline DeviceSpec DefaultDeviceSpec(const char* kind) {
     const bool sinks = QString(kind) == "sinks";
     const QString name = Pactl({sinks ? "get-default-sink" : "get-default-source"}).trimmed();
-    const QRegularExpression spec(R"((\d+)ch (\d+)Hz)");
+    const QRegularExpression sampleSpec(R"((\d+)ch (\d+)Hz)");
     for (const QString& line : Pactl({"list", "short", kind}).split('\n')) {
         const QStringList f = line.split('\t');
         if (f.size() > 3 && f[1] == name) {
-            const auto m = spec.match(f[3]);
+            const auto m = sampleSpec.match(f[3]);
             if (m.hasMatch())
                 return {m.captured(2).toUInt(), static_cast<std::uint16_t>(m.captured(1).toUInt())};
         }
     }
-    ADD_FAILURE() << "no spec found for the default of " << kind;
+    ADD_FAILURE() << "no sampleSpec found for the default of " << kind;
     return {};
 }
 
@@ -60,10 +60,10 @@ struct SimpleDeleter {
 class Player {
 public:
     explicit Player(std::uint32_t rate) : rate_(rate) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, rate, 1};
+        const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, rate, 1};
         int error = 0;
         stream_.reset(pa_simple_new(nullptr, "morse-recording-test", PA_STREAM_PLAYBACK, nullptr,
-                                    "tone", &spec, nullptr, nullptr, &error));
+                                    "tone", &sampleSpec, nullptr, nullptr, &error));
         EXPECT_TRUE(stream_) << pa_strerror(error);
     }
 
